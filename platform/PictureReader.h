@@ -18,6 +18,7 @@
 // size as in its pixels, as Qt's reader turns it.
 #pragma once
 
+#include "platform/PictureChecks.h"
 #include "platform/Surface.h"
 
 #include <QFile>
@@ -27,7 +28,6 @@
 
 namespace platform {
 
-enum class PictureFormat { Bmp, Gif, Jpeg, Png };
 
 struct CoveringPicture {
     Surface Pixels;   // the decoded picture, possibly reduced
