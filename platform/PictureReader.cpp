@@ -52,11 +52,16 @@ constexpr int64_t kConvertedWhole = 4 << 20;
 // 8-bit pixels, 64-bit ones or unpremultiplied alpha is never copied whole
 // into a picture of its own size (as Qt's smooth scaling and the surface's
 // conversion would): for a large picture that copy is the bulk of the cost.
+// The squares at the right and bottom edges may be cut short; each is the
+// mean of the pixels it holds.
+// Colours are averaged as the file stores them, apart from their alpha (not
+// premultiplied by it): the game shows a picture opaque, in the colours its
+// pixels store, as it shows a small one, and a transparent white ground
+// stays white instead of turning black.
 QImage Averaged(const QImage& image, int k) {
     constexpr int64_t kBandBytes = 4 << 20;
     const int w = image.width(), h = image.height();
-    const QImage::Format format =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     const int outW = (w + k - 1) / k;
     QImage reduced(outW, (h + k - 1) / k, format);
     if (reduced.isNull()) return QImage();

@@ -393,6 +393,24 @@ QImage Blank(QImage image, int rows) {
     return image;
 }
 
+// 32-bit pixels with an alpha mask in a version 5 header, as GIMP writes
+// a picture with transparency; `alpha` replaces the picture's own where it
+// is given.
+QByteArray AlphaBitmap(const QImage& image, int alpha = -1) {
+    const int w = image.width(), h = image.height();
+    QByteArray bmp = damaged::Bitmap(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 32, 3, {}, QByteArray());
+    bmp.replace(10, 8, damaged::Little(14 + 124, 4) + damaged::Little(124, 4));
+    bmp += damaged::Little(0xFF0000, 4) + damaged::Little(0xFF00, 4) + damaged::Little(0xFF, 4) +
+           damaged::Little(0xFF000000u, 4) + QByteArray(124 - 56, '\0');
+    bmp.reserve(bmp.size() + 4 * qsizetype(w) * h);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            bmp += damaged::Little(alpha < 0 ? line[x] : (line[x] & 0xFFFFFFu) | uint32_t(alpha) << 24, 4);
+    }
+    return bmp;
+}
+
 // Files as players have them: made by programs other than Qt, or cut short
 // or padded on the way. Each is played as Qt decodes it, whole and as a
 // thumbnail. Where Qt's bitmap decoder leaves pixels undrawn (a short file,
@@ -439,14 +457,7 @@ TEST(LoadPicture, PicturesAsPlayersHaveThemLoadAsQtDecodesThem) {
     std::memset(skipping.scanLine(4), 1, 10);
     skips += QByteArray("\0\x02\0\x05\x0A\x01\0\x01", 8);
 
-    // 32-bit pixels with an alpha mask in a version 5 header, as GIMP writes
-    // a picture with transparency.
-    QByteArray alpha = damaged::Bitmap(40, 24, 32, 3, {}, QByteArray());
-    alpha.replace(10, 8, damaged::Little(14 + 124, 4) + damaged::Little(124, 4));
-    alpha += damaged::Little(0xFF0000, 4) + damaged::Little(0xFF00, 4) + damaged::Little(0xFF, 4) +
-             damaged::Little(0xFF000000u, 4) + QByteArray(124 - 56, '\0');
-    for (int y = 23; y >= 0; --y)
-        for (int x = 0; x < 40; ++x) alpha += damaged::Little(drawing.pixel(x, y) & 0x7FFFFFFFu, 4);
+    const QByteArray alpha = AlphaBitmap(drawing, 0x7F);
 
     // Blocks of colour on a plain ground, on the 8-pixel grid: arithmetic
     // coding spends next to nothing on a plain 8 x 8 block, and this file
@@ -505,6 +516,81 @@ TEST(LoadPicture, PicturesAsPlayersHaveThemLoadAsQtDecodesThem) {
                                    : c.Shown.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         SoilHeap(qt.size());
         EXPECT_TRUE(Surface::FromImage(picture.Scaled(thumb)) == Surface::FromImage(qtThumb));
+    }
+}
+
+// A large picture that is not a JPEG is averaged down for the game in
+// squares, and shows what it shows at a small size: the mean of the colours
+// Qt decodes, opaque, whatever their alpha (a transparent white ground stays
+// white), and the squares cut short at the right and bottom edges are the
+// means of the pixels they hold.
+TEST(LoadPicture, LargePicturesAreAveragedFromTheColoursQtDecodes) {
+    QTemporaryDir dir;
+    // 3001 x 2003: neither side divides into squares of 4. The left half is
+    // transparent white, a band below it half transparent, the rest opaque.
+    const int w = 3001, h = 2003, k = 4;
+    QImage argb(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = x < w / 2   ? qRgba(255, 255, 255, 0)
+                      : y < h / 2 ? qRgba(40 + x % 200, 30 + y % 150, 200, y % 3 ? 255 : 128)
+                                  : qRgba(x % 256, y % 256, (x + y) % 256, 255);
+    }
+    // The same in 256 colours, the first of them transparent white.
+    QImage indexed(w, h, QImage::Format_Indexed8);
+    QList<QRgb> colours{qRgb(255, 255, 255)};
+    for (int i = 1; i < 256; ++i) colours.push_back(qRgb(i, 255 - i, (i * 7) & 255));
+    indexed.setColorTable(colours);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) indexed.scanLine(y)[x] = x < w / 2 ? 0 : static_cast<uchar>(1 + (x + 3 * y) % 255);
+    const QString gif = dir.filePath("t.gif");
+    ASSERT_TRUE(tools::WriteGif(indexed, gif));
+    {
+        // Colour 0 made transparent by a control block before the picture.
+        QFile file(gif);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes.insert(13 + 3 * 256, QByteArray("\x21\xF9\x04\x01\0\0\0\0", 8));
+        file.resize(0);
+        file.seek(0);
+        file.write(bytes);
+    }
+    const struct {
+        const char* Name;
+        QString Path;
+    } cases[] = {
+        {"png with alpha", damaged::Write(dir.filePath("t.png"), damaged::Written(argb, "PNG"))},
+        {"gif with a transparent colour", gif},
+        {"32-bit bmp with alpha", damaged::Write(dir.filePath("t.bmp"), AlphaBitmap(argb))},
+        {"opaque png", damaged::Write(dir.filePath("o.png"),
+                                      damaged::Written(argb.convertToFormat(QImage::Format_RGB32), "PNG"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // What the game shows of a small picture: Qt's decode made opaque.
+        const QImage qt = QtDecode(c.Path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(qt.size(), QSize(w, h));
+        const int ow = (w + k - 1) / k, oh = (h + k - 1) / k;
+        QImage want(ow, oh, QImage::Format_RGB32);
+        for (int oy = 0; oy < oh; ++oy)
+            for (int ox = 0; ox < ow; ++ox) {
+                uint64_t sum[3] = {}, n = 0;
+                for (int y = oy * k; y < std::min(h, oy * k + k); ++y)
+                    for (int x = ox * k; x < std::min(w, ox * k + k); ++x, ++n) {
+                        const QRgb px = qt.pixel(x, y);
+                        sum[0] += qRed(px);
+                        sum[1] += qGreen(px);
+                        sum[2] += qBlue(px);
+                    }
+                want.setPixel(ox, oy, qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n)));
+            }
+        platform::PictureFile picture(c.Path);
+        const platform::CoveringPicture game = picture.Covering(QSize(w / k, h / k));
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game.FileSize, QSize(w, h));
+        EXPECT_TRUE(game.Pixels == Surface::FromImage(want));
+        EXPECT_EQ(game.Pixels.Pixel(10, 10), 0xFFFFFFFFu);
     }
 }
 
