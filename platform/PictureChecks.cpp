@@ -58,13 +58,18 @@ constexpr int64_t kRlePixelsPerTwoBytes = 255;
 // whole picture until its last scan. A header that tells the truth can still
 // claim a picture no photograph comes near (a 1-bit PNG of 32767 x 32767 is
 // 130 KB), and decoding it would take seconds and gigabytes. So such a
-// decode is held to about what a 48-megapixel photograph costs: at most
-// 100 megapixels (Pillow refuses 179 and warns over 89), and at most 320 MB
-// held by the decoder (the photograph's 32-bit pixels are 183 MB, its
-// coefficients as a progressive JPEG of full colour resolution 275 MB).
-// Anything larger is refused as too large to play.
-constexpr int64_t kMaxWholePixels = 100'000'000;
-constexpr int64_t kMaxDecodeBytes = int64_t(320) << 20;
+// decode is held to what the largest photographs players have cost, and
+// anything larger is refused as too large to play:
+// - the most pixels: a 200-megapixel phone photograph (16320 x 12240);
+// - the most held by the decoder: a 108-megapixel phone photograph
+//   (12032 x 9024) saved progressively at full colour resolution, as image
+//   editors export by default, keeps 2 bytes for each of the 64
+//   coefficients of its 1504 x 1128 blocks in each of its 3 components,
+//   651 MB. A 200-megapixel one progressive at 4:2:0 keeps 599 MB, a
+//   48-megapixel CMYK one 384 MB; whole, 163 megapixels of 32-bit pixels
+//   take as much.
+constexpr int64_t kMaxWholePixels = int64_t(16320) * 12240;
+constexpr int64_t kMaxDecodeBytes = int64_t(1504) * 1128 * 3 * 64 * 2;
 
 // A JPEG of several scans goes over the coefficients of its blocks once a
 // scan (an empty scan too): encoders visit each block up to 6 times (DC,

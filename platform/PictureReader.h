@@ -9,9 +9,9 @@
 // A JPEG is decoded straight at 1/2, 1/4 or 1/8 of its size where the
 // picture will be painted that much smaller (the decoder's own DCT
 // scaling), which costs a fraction of a full decode. Other formats are
-// decoded whole; so that this costs no more than a large photograph, a
-// picture that must be decoded whole is refused as too large beyond about
-// twice a 48-megapixel photograph's pixels or memory.
+// decoded whole; so that this costs no more than the largest photographs
+// players have, a picture that must be held whole (pixels, or a JPEG's
+// coefficients) is refused as too large beyond what they cost.
 //
 // A picture is read as it is meant to be shown: a photograph whose EXIF
 // orientation says it was taken turned or mirrored comes out upright, in its
@@ -40,8 +40,8 @@ struct CoveringPicture {
 // regular file (a folder, a FIFO, a device) is refused before it is opened;
 // so is a file in any format but BMP, GIF, JPEG and PNG, a header that
 // claims more than the file can hold, a side over kMaxPictureSide (too
-// large), and a picture that a decoder must hold whole beyond 100
-// megapixels or 320 MB (too large).
+// large), and a picture that a decoder must hold whole beyond 200
+// megapixels or 651 MB (too large).
 class PictureFile {
 public:
     explicit PictureFile(const QString& path);

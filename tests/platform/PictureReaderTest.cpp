@@ -5,6 +5,7 @@
 #include "platform/PictureReader.h"
 #include "platform/Surface.h"
 #include "support/DamagedPictures.h"
+#include "support/JpegCoding.h"
 #include "tools/SamplePictures.h"
 
 #include <QImage>
@@ -24,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <sys/stat.h>
 
 using platform::Surface;
@@ -174,17 +174,18 @@ TEST(LoadPicture, HeadersAreCheckedAgainstTheFileBeforeAnyDecoder) {
         {"gif at its bound", damaged::GifClaiming(8192, 1), LoadError::None},
         {"gif a pixel past it with a comment", gifComment, LoadError::NotAPicture},
         {"gif a pixel past it with a later frame", damaged::GifFrames(8193, 1, 1, 1, 2, 4096), LoadError::NotAPicture},
-        // What a whole decode may hold: 100 megapixels and 320 MB.
-        {"1-bit png of 100 megapixels", damaged::BlankPng(10000, 10000, 1, false), LoadError::None},
-        {"1-bit png a row over", damaged::BlankPng(10000, 10001, 1, false), LoadError::TooLarge},
-        {"16-bit grey png of 320 MB", damaged::BlankPng(6000, 6990, 16, false), LoadError::None},
-        {"16-bit grey png over", damaged::BlankPng(6000, 7000, 16, false), LoadError::TooLarge},
-        {"gif of 320 MB", damaged::GifFrames(10000, 8388, 10000, 8388, 20479, 0), LoadError::None},
-        {"gif a row over", damaged::GifFrames(10000, 8389, 10000, 8389, 20481, 0), LoadError::TooLarge},
-        // A progressive JPEG holds 2 bytes a coefficient for every block.
-        {"progressive jpeg of 320 MB of coefficients", damaged::JpegWith(10560, 10560, true, 108900),
+        // What a whole decode may hold: 200 megapixels and 651 MB.
+        {"1-bit png of 200 megapixels", damaged::BlankPng(16320, 12240, 1, false), LoadError::None},
+        {"1-bit png a row over", damaged::BlankPng(16320, 12241, 1, false), LoadError::TooLarge},
+        {"16-bit grey png of 651 MB", damaged::BlankPng(6000, 13572, 16, false), LoadError::None},
+        {"16-bit grey png a row over", damaged::BlankPng(6000, 13573, 16, false), LoadError::TooLarge},
+        {"gif of 651 MB", damaged::GifFrames(10000, 16286, 10000, 16286, 39761, 0), LoadError::None},
+        {"gif a row over", damaged::GifFrames(10000, 16287, 10000, 16287, 39764, 0), LoadError::TooLarge},
+        // A progressive JPEG holds 2 bytes a coefficient for every block:
+        // 921 x 921 blocks of 16 x 16 pixels at 4:2:0 are 651 MB.
+        {"progressive jpeg of 651 MB of coefficients", damaged::JpegWith(14736, 14736, true, 212100),
          LoadError::None},
-        {"progressive jpeg a row of blocks over", damaged::JpegWith(10576, 10576, true, 109300), LoadError::TooLarge},
+        {"progressive jpeg a row of blocks over", damaged::JpegWith(14752, 14752, true, 212600), LoadError::TooLarge},
         {"grey progressive jpeg visiting each block 16 times", damaged::JpegWith(64, 64, true, 0, 16 - ownScans, 0, true),
          LoadError::None},
         {"grey progressive jpeg visiting each block 17 times", damaged::JpegWith(64, 64, true, 0, 17 - ownScans, 0, true),
@@ -202,6 +203,13 @@ QImage Drawing(int w, int h, QImage::Format format = QImage::Format_RGB32) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x * 7 + y * 13) & 255));
     return image.convertToFormat(format);
+}
+
+// Qt's own decode of a file, whole or scaled as its decoder scales it.
+QImage QtDecode(const QString& path, QSize size = QSize()) {
+    QImageReader reader(path);
+    if (size.isValid()) reader.setScaledSize(size);
+    return reader.read();
 }
 
 // Files whose headers tell the truth, each a few hundred kilobytes at most,
@@ -284,6 +292,52 @@ TEST(LoadPicture, TruthfulPicturesCostNoMoreThanAPhotograph) {
     }
 }
 
+// Photographs in every coding that cameras, phones and image editors write
+// play: each decoded at a small size as Qt decodes it, and each at its full
+// size as far as the checks go (its header claiming its sides, its data as
+// much as such a photograph holds), up to a file one row of blocks past the
+// largest. Hostile files at the same bound are in the edges of
+// HeadersAreCheckedAgainstTheFileBeforeAnyDecoder.
+TEST(LoadPicture, PhotographsOfEveryCodingPlay) {
+    QTemporaryDir dir;
+    int files = 0;
+    auto file = [&](const QByteArray& bytes) { return damaged::Write(dir.filePath(QString::number(++files)), bytes); };
+    using damaged::Sampling;
+    using platform::LoadError;
+    const struct {
+        const char* Name;
+        damaged::JpegCoding Coding;
+        int W, H;
+        LoadError Error;
+    } cases[] = {
+        {"60 MP progressive 4:4:4", {.Progressive = true, .Colour = Sampling::Full}, 9504, 6336, LoadError::None},
+        {"108 MP progressive 4:4:4", {.Progressive = true, .Colour = Sampling::Full}, 12032, 9024, LoadError::None},
+        {"108 MP progressive 4:4:4, a row of blocks more", {.Progressive = true, .Colour = Sampling::Full}, 12032,
+         9032, LoadError::TooLarge},
+        {"108 MP progressive 4:2:2", {.Progressive = true, .Colour = Sampling::Half}, 12032, 9024, LoadError::None},
+        {"108 MP baseline 4:4:4", {.Colour = Sampling::Full}, 12032, 9024, LoadError::None},
+        {"108 MP progressive grey", {.Progressive = true, .Grey = true}, 12032, 9024, LoadError::None},
+        {"200 MP baseline 4:2:0", {}, 16320, 12240, LoadError::None},
+        {"200 MP progressive 4:2:0", {.Progressive = true}, 16320, 12240, LoadError::None},
+        {"48 MP progressive CMYK", {.Progressive = true, .Cmyk = true}, 8000, 6000, LoadError::None},
+        {"48 MP baseline CMYK", {.Cmyk = true}, 8000, 6000, LoadError::None},
+    };
+    const QImage drawing = Drawing(96, 64);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray jpeg = damaged::EncodeJpeg(drawing, c.Coding);
+        const QString path = file(jpeg);
+        const QImage qt = QtDecode(path);
+        ASSERT_EQ(qt.size(), drawing.size());
+        platform::PictureFile picture(path);
+        EXPECT_EQ(picture.Error(), LoadError::None);
+        EXPECT_TRUE(picture.Covering(QSize()).Pixels == Surface::FromImage(qt));
+        EXPECT_EQ(platform::PictureFile(file(damaged::ClaimingSize(jpeg, c.W, c.H, int64_t(c.W) * c.H / 1024)))
+                      .Error(),
+                  c.Error);
+    }
+}
+
 // A photograph whose EXIF orientation says how to turn it is read turned,
 // in size and pixels, whole, reduced and as a thumbnail; kept as stored
 // when asked.
@@ -336,34 +390,6 @@ TEST(LoadPicture, TaggedPhotographsAreReadUpright) {
     }
 }
 
-// A JPEG with arithmetic coding, which Qt's writer does not offer.
-QByteArray ArithmeticJpeg(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct c{};
-    jpeg_error_mgr errors{};
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(rgb.width());
-    c.image_height = static_cast<JDIMENSION>(rgb.height());
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    c.arith_code = TRUE;
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(static_cast<int>(c.next_scanline)));
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-    std::free(out);
-    return bytes;
-}
-
 // Leaves freed blocks the size of a w x h picture's pixels (1, 8 or 32 bits
 // a pixel) full of 0xA5, so that an image that a decoder allocates and does
 // not wholly draw shows it. Under AddressSanitizer a new block is filled
@@ -379,12 +405,6 @@ void SoilHeap(QSize size) {
     for (void* block : blocks) std::free(block);
 }
 
-// Qt's own decode of a file, whole or scaled as its decoder scales it.
-QImage QtDecode(const QString& path, QSize size = QSize()) {
-    QImageReader reader(path);
-    if (size.isValid()) reader.setScaledSize(size);
-    return reader.read();
-}
 
 // A picture with its top `rows` rows cleared to colour 0: black, or the
 // first of its colours.
@@ -483,7 +503,7 @@ TEST(LoadPicture, PicturesAsPlayersHaveThemLoadAsQtDecodesThem) {
          QByteArray(jpeg).insert(afterApp0, exif + QByteArray(2, '\0'))},
         {"jpeg with 16 zero bytes before its quantisation table",
          QByteArray(jpeg).insert(jpeg.indexOf("\xFF\xDB"), QByteArray(16, '\0'))},
-        {"arithmetic-coded blocks of colour on a plain ground", ArithmeticJpeg(blocks)},
+        {"arithmetic-coded blocks of colour on a plain ground", damaged::EncodeJpeg(blocks, {.Arithmetic = true})},
         {"16-bit png", damaged::Written(Drawing(600, 500, QImage::Format_RGBX64), "PNG")},
         {"png with bytes after its end chunk", png + "trailing bytes"},
         {"png missing its end chunk's checksum", png.left(png.size() - 4)},
