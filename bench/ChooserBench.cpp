@@ -135,9 +135,10 @@ void BM_DecodeFolderFull(benchmark::State& state) {
 BENCHMARK(BM_DecodeFolderFull)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The chooser's thumbnail of each kind of picture file (see
-// bench/PictureKinds.h), the yardstick first: a genuine 8000 x 6000
-// photograph. Every other file must cost at most twice its time and its
-// peak memory + 150 MB.
+// bench/PictureKinds.h), the yardstick first: a genuine 108-megapixel
+// photograph, progressive at full colour resolution. No other file may cost
+// more than its time and its peak memory (in the same run, each in a process
+// of its own: --benchmark_filter=BM_ThumbnailRead/N).
 void BM_ThumbnailRead(benchmark::State& state) {
     App();
     const bench::PictureKind& kind = bench::PictureKinds().at(static_cast<size_t>(state.range(0)));
@@ -149,7 +150,8 @@ void BM_ThumbnailRead(benchmark::State& state) {
 BENCHMARK(BM_ThumbnailRead)->DenseRange(0, bench::kPictureKinds - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Thirty photographs and every kind of file above in one folder: the
-// chooser must never keep the events waiting for more than 2 s at a time.
+// chooser must never keep the events waiting longer than the yardstick
+// photograph's own decode takes (BM_ThumbnailRead/0).
 void BM_ScanHostileFolder(benchmark::State& state) {
     App();
     QTemporaryDir dir;

@@ -127,10 +127,11 @@ void BM_LoadGame(benchmark::State& state) {
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
 // A new game on a 1920 x 1080 screen from each kind of picture file (see
-// bench/PictureKinds.h), the yardstick first: a genuine 8000 x 6000
-// photograph. Every other file must cost at most twice its time and its
-// peak memory (extra_MB: the peak over what was resident before), or be
-// refused (refused = 1).
+// bench/PictureKinds.h), the yardstick first: a genuine 108-megapixel
+// photograph, progressive at full colour resolution. No other file may cost
+// more than its time and its peak memory (extra_MB: the peak over what was
+// resident before), or it must be refused (refused = 1). Every genuine
+// photograph plays.
 void BM_NewGameRead(benchmark::State& state) {
     const bench::PictureKind& kind = bench::PictureKinds().at(static_cast<size_t>(state.range(0)));
     state.SetLabel(kind.Name);
