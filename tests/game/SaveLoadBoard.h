@@ -43,7 +43,6 @@ struct SaveLoadBoard {
     }
 
     // The board of a simulated screen, centred as the main window makes it.
-    // Its surfaces keep their size: nothing here looks beyond them.
     void OnScreen(QSize screen) {
         host.Screen = screen;
         state.ScreenW = static_cast<int16_t>(screen.width());
@@ -55,6 +54,8 @@ struct SaveLoadBoard {
         view.ScaleHeight = static_cast<int16_t>(state.ScreenH - 64);
         window.CentreLeft = board.Left;
         window.CentreTop = board.Top;
+        surfaces.picScreen.Resize(view.Width, view.Height);
+        surfaces.picBG.Resize(view.Width, view.Height, platform::PixelFromColor(surfaces.BackColor));
     }
 
     QString Picture(const QString& name, QSize size) {

@@ -19,7 +19,8 @@ using saveload::SaveLoadBoard;
 
 // Wide rows and tall columns joined and carried as far as the pointer goes:
 // the group stops where its last piece would leave the snap grid's range,
-// lands in line, and the save loads with every piece where it was.
+// lands in line, and the save loads in line: where it was, or moved whole
+// by snap steps onto the board where the board can hold it.
 TEST(SaveLoad, AJoinedRowCarriedToTheFarEdgeSavesAndLoadsInLine) {
     struct Case {
         QSize screen;
@@ -64,25 +65,33 @@ TEST(SaveLoad, AJoinedRowCarriedToTheFarEdgeSavesAndLoadsInLine) {
         }
         EXPECT_TRUE(b.host.Messages.empty());
 
-        auto expectInLine = [&](const game::GameState& s) {
+        auto expectInLine = [&](const game::GameState& s, const game::BoardView& view) {
             std::vector<game::PieceRec> line(static_cast<size_t>(c.pieces));
             for (const game::PieceRec& p : s.Pieces)
                 if (inLine(p)) line[static_cast<size_t>(along(p))] = p;
-            EXPECT_EQ(c.down ? line.back().Top : line.back().Left, game::SnapRange(11).Hi);
+            const int last = c.down ? line.back().Top : line.back().Left;
+            const int side = c.down ? view.Height : view.Width;
+            if (c.pieces * step > side) {
+                EXPECT_EQ(last, game::SnapRange(11).Hi);
+            } else {
+                EXPECT_EQ((game::SnapRange(11).Hi - last) % 11, 0);
+                EXPECT_LE(last + s.PieceBox, side);
+                EXPECT_GT(last + s.PieceBox + 11, side);
+            }
             for (const game::PieceRec& p : line) {
                 EXPECT_EQ(c.down ? p.Left : p.Top, 22) << along(p);
                 EXPECT_EQ(c.down ? p.Top : p.Left, (c.down ? line[0].Top : line[0].Left) + along(p) * step)
                     << along(p);
             }
         };
-        expectInLine(b.state);
+        expectInLine(b.state, b.view);
         const QString file = b.dir.filePath("line.pzl");
         ASSERT_TRUE(b.puzzle.SaveGame(file));
         SaveLoadBoard other;
         other.OnScreen(c.screen);
         ASSERT_TRUE(other.puzzle.LoadGame(file));
         EXPECT_TRUE(other.host.Messages.empty());
-        expectInLine(other.state);
+        expectInLine(other.state, other.view);
     }
 }
 
@@ -182,6 +191,114 @@ TEST(SaveLoad, AGameOfATaggedPhotographLoadsAsItWasCut) {
     // The stored picture's top left quarter is the upright one's top right.
     EXPECT_NEAR(QColor::fromRgb(m.Pixel(m.Width() * 3 / 4, m.Height() / 4)).red(), 230, 20);
     EXPECT_NEAR(QColor::fromRgb(m.Pixel(m.Width() / 4, m.Height() / 4)).blue(), 160, 20);
+}
+
+// A game saved on a larger screen and loaded on a smaller one: the board
+// grows to hold every piece and the solved picture, joined pieces stay
+// joined, and the file is not touched. A game loaded on the screen it was
+// saved on, and a new game, keep the screen's board.
+TEST(SaveLoad, AGameFromALargerScreenLoadsWithEveryPieceOnTheBoard) {
+    struct Case {
+        QSize saved;
+        int16_t level;
+        bool nearOff;  // a piece lies beyond the board's left edge
+    };
+    for (const Case& c : {Case{{1920, 1080}, game::Hard, false}, Case{{3840, 2160}, game::KidsA, true}}) {
+        SaveLoadBoard b;
+        b.OnScreen(c.saved);
+        ASSERT_TRUE(b.Start(b.Picture("foto.png", {4000, 3000}), c.level));
+        const int16_t box = b.state.PieceBox, step = b.state.PieceStep;
+        // A joined pair upright in the far corner of the large board.
+        for (size_t k = 0; k < b.state.Pieces.size(); ++k) {
+            game::PieceRec& p = b.state.Pieces[k];
+            if (p.Row != 0 || p.Col > 2) continue;
+            while (p.Rotation != 0) game::PuzzleModule::RotatePiece(b.state, b.surfaces, static_cast<int16_t>(k));
+            p.Left = static_cast<int16_t>(b.view.Width - box - step - 10 + p.Col * step);
+            p.Top = static_cast<int16_t>(b.view.Height - box - 10);
+            if (p.Col == 2) p.Left = static_cast<int16_t>(c.nearOff ? -box : 300);
+        }
+        const QString file = b.dir.filePath("grande.pzl");
+        ASSERT_TRUE(b.puzzle.SaveGame(file));
+        const QByteArray bytes = b.Read(file);
+        const std::vector<game::PieceRec> saved = b.state.Pieces;
+
+        if (!c.nearOff) {
+            SaveLoadBoard same;
+            same.OnScreen(c.saved);
+            ASSERT_TRUE(same.puzzle.LoadGame(file));
+            EXPECT_EQ(same.window.BoardResizes, 0);
+            EXPECT_EQ(same.view.Width, b.view.Width);
+            EXPECT_EQ(same.view.Height, b.view.Height);
+            EXPECT_EQ(same.state.Pieces, saved);
+        }
+
+        for (const QSize small : {QSize(1366, 768), QSize(800, 600)}) {
+            SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.saved.width()).arg(small.width()).toStdString());
+            SaveLoadBoard other;
+            other.OnScreen(small);
+            ASSERT_TRUE(other.puzzle.LoadGame(file));
+            EXPECT_TRUE(other.host.Messages.empty());
+            EXPECT_EQ(b.Read(file), bytes);
+            const game::BoardView& v = other.view;
+            EXPECT_EQ(other.window.BoardResizes, 1);
+            EXPECT_EQ(other.surfaces.picScreen.Width(), v.Width);
+            EXPECT_EQ(other.surfaces.picScreen.Height(), v.Height);
+            EXPECT_EQ(other.surfaces.picBG.Width(), v.Width);
+            EXPECT_EQ(other.surfaces.picBG.Height(), v.Height);
+            EXPECT_LE(other.surfaces.picMaster.Width() + box, v.Width);
+            EXPECT_LE(other.surfaces.picMaster.Height() + box, v.Height);
+            auto everyPieceOnTheBoard = [&] {
+                for (const game::PieceRec& p : other.state.Pieces) {
+                    EXPECT_GE(p.Left, 0);
+                    EXPECT_GE(p.Top, 0);
+                    EXPECT_LE(p.Left + box, v.Width);
+                    EXPECT_LE(p.Top + box, v.Height);
+                }
+            };
+            everyPieceOnTheBoard();
+            // Every piece where the file has it, or all moved right together
+            // by whole snap steps.
+            const int dx = other.state.Pieces[0].Left - saved[0].Left;
+            EXPECT_EQ(dx > 0, c.nearOff);
+            EXPECT_EQ(dx % 11, 0);
+            for (size_t k = 0; k < saved.size(); ++k) {
+                EXPECT_EQ(other.state.Pieces[k].Left, saved[k].Left + dx) << k;
+                EXPECT_EQ(other.state.Pieces[k].Top, saved[k].Top) << k;
+            }
+            const game::PieceRec &first = other.state.Pieces[0], &second = other.state.Pieces[1];
+            EXPECT_EQ(first.Rotation, 0);
+            EXPECT_EQ(second.Rotation, 0);
+            EXPECT_EQ(second.Left - first.Left, step);
+            EXPECT_EQ(second.Top, first.Top);
+
+            // A restart lays the pieces out on the board it has.
+            other.host.Answers.push_back(platform::MsgAnswer::Yes);
+            other.puzzle.mnuShuffle_Click();
+            everyPieceOnTheBoard();
+            EXPECT_EQ(other.surfaces.picScreen.Width(), v.Width);
+            EXPECT_EQ(other.surfaces.picScreen.Height(), v.Height);
+
+            // A new game that fails once laid out (no snap unit to scatter
+            // by) gives the loaded game its board back; one that starts has
+            // the screen's board again.
+            const QString picture = other.Picture("p.png", {600, 400});
+            const game::BoardView grown = v;
+            other.state.SnapDiv = 0;
+            EXPECT_FALSE(other.puzzle.NewGameSetup(picture));
+            EXPECT_EQ(v.Width, grown.Width);
+            EXPECT_EQ(v.Height, grown.Height);
+            EXPECT_EQ(v.Left, grown.Left);
+            EXPECT_EQ(other.surfaces.picScreen.Width(), grown.Width);
+            EXPECT_EQ(other.surfaces.picBG.Height(), grown.Height);
+            ASSERT_TRUE(other.Start(picture, game::Easy));
+            const game::BoardRect board = game::BoardForScreen(other.state.ScreenW, other.state.ScreenH);
+            EXPECT_EQ(v.Width, board.Width);
+            EXPECT_EQ(v.Height, board.Height);
+            EXPECT_EQ(other.surfaces.picScreen.Width(), board.Width);
+            EXPECT_EQ(other.surfaces.picBG.Height(), board.Height);
+            EXPECT_EQ(v.Left, board.Left);
+        }
+    }
 }
 
 }  // namespace
