@@ -299,6 +299,11 @@ void frmMain::MoveBoard(int16_t left, int16_t top) {
     m_HScroll1->setValue(std::abs(m_View.Left));
 }
 
+void frmMain::BoardResized() {
+    m_picScreen->resize(m_View.Width, m_View.Height);
+    Form_Resize();
+}
+
 void frmMain::RefreshBoard() { m_picScreen->update(); }
 
 void frmMain::SetTimer(bool on) {

@@ -38,6 +38,7 @@ public:
     void RefreshBoard() override;
     void Centralize() override;
     void MoveBoard(int16_t left, int16_t top) override;
+    void BoardResized() override;
     void SetTimer(bool on) override;
     bool TimerOn() const override;
     bool SoundsChecked() const override;

@@ -22,6 +22,9 @@ public:
     // Moves the board (and its background) to (left, top) in the client
     // area and sets the scroll values to |top| and |left|.
     virtual void MoveBoard(int16_t left, int16_t top) = 0;
+    // The board took a new size (the view's Width and Height, its surfaces
+    // already that size): the board follows it, and the scroll bars too.
+    virtual void BoardResized() = 0;
     // The one-second clock.
     virtual void SetTimer(bool on) = 0;
     virtual bool TimerOn() const = 0;

@@ -3,6 +3,7 @@
 // is replaced only once the new one is ready, so a picture that is refused
 // (too small, not a picture, too large, any failure on the way) leaves the
 // running game exactly as it was, clock included.
+#include "game/BoardLayout.h"
 #include "game/Fitting.h"
 #include "game/Numeric.h"
 #include "game/Puzzle.h"
@@ -34,6 +35,10 @@ bool Puzzle::NewGameSetup(const QString& filename, const std::function<void()>& 
     bool clockWasOn = false;
     bool clockStopped = false;
     bool boardMoved = false;
+    // The board a load grew, while the new game is set up on the screen's.
+    platform::Surface grownScreen, grownBG;
+    int16_t grownW = 0, grownH = 0;
+    bool boardResized = false;
     bool accepted = false;
 
     m_Window.ShowMiniature(false);
@@ -83,8 +88,20 @@ bool Puzzle::NewGameSetup(const QString& filename, const std::function<void()>& 
         }
         const MiniatureRect miniature = MiniatureFor(loaded.FileSize);
 
-        // Accepted: the board is centred and the new game cut and laid out,
-        // still beside the running one.
+        // Accepted: the board, the screen's again where a load grew it, is
+        // centred and the new game cut and laid out, still beside the
+        // running one.
+        const BoardRect screenBoard = BoardForScreen(m_State.ScreenW, m_State.ScreenH);
+        if (screenBoard.Width > 0 && screenBoard.Height > 0 &&
+            (screenBoard.Width != m_View.Width || screenBoard.Height != m_View.Height)) {
+            const uint32_t back = platform::PixelFromColor(m_Surfaces.BackColor);
+            grownScreen = platform::Surface(screenBoard.Width, screenBoard.Height, back);
+            grownBG = platform::Surface(screenBoard.Width, screenBoard.Height, back);
+            grownW = screenBoard.Width;
+            grownH = screenBoard.Height;
+            SwapBoard(grownScreen, grownBG, grownW, grownH);
+            boardResized = true;
+        }
         m_Window.Centralize();
         boardMoved = true;
         m_Window.Maximize();
@@ -116,6 +133,7 @@ bool Puzzle::NewGameSetup(const QString& filename, const std::function<void()>& 
     }
 
     if (!accepted) {
+        if (boardResized) SwapBoard(grownScreen, grownBG, grownW, grownH);
         if (boardMoved) m_Window.MoveBoard(viewBefore.Left, viewBefore.Top);
         if (clockStopped && clockWasOn) m_Window.SetTimer(true);
         m_Window.ShowMiniature(boxWasShown);

@@ -248,7 +248,8 @@ void Puzzle::MnDesistir_Click() {
 
     // The top-left piece anchors the solved picture at the visible corner of
     // the window, turned upright first if it lies turned. Where the last
-    // column or row would then lie beyond 16 bits, the anchor moves inward.
+    // column or row would then end beyond the board's edge (a picture that
+    // fits on the board) or lie beyond 16 bits, the anchor moves inward.
     int16_t x0 = 0, y0 = 0;
     const auto topLeft = std::find_if(s.Pieces.begin(), s.Pieces.end(),
                                       [](const PieceRec& p) { return p.Col == 0 && p.Row == 0; });
@@ -263,15 +264,17 @@ void Puzzle::MnDesistir_Click() {
             lastCol = std::max<int>(lastCol, p.Col);
             lastRow = std::max<int>(lastRow, p.Row);
         }
-        auto corner = [&](int16_t offset, int last) {
+        auto corner = [&](int16_t offset, int last, int16_t side) {
             const double v = std::abs(static_cast<int>(offset)) + 10.0;
-            const int limit = INT16_MAX - last * s.PieceStep;
+            int limit = INT16_MAX - last * s.PieceStep;
+            const int onBoard = side - last * s.PieceStep - s.PieceBox;
+            if (onBoard >= 0) limit = std::min(limit, onBoard);
             if (grid <= 0) return Int16(std::min<double>(v, limit));
             return GridPoint((v - margin) / grid, static_cast<int16_t>(grid), INT16_MIN, limit);
         };
         PieceRec& ref = s.Pieces[static_cast<size_t>(index)];
-        ref.Left = corner(m_View.Left, lastCol);
-        ref.Top = corner(m_View.Top, lastRow);
+        ref.Left = corner(m_View.Left, lastCol, m_View.Width);
+        ref.Top = corner(m_View.Top, lastRow, m_View.Height);
         x0 = ref.Left;
         y0 = ref.Top;
     }

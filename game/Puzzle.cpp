@@ -29,6 +29,15 @@ void Puzzle::ShowTooSmall() {
     m_Host.ShowMessage(box);
 }
 
+void Puzzle::SwapBoard(platform::Surface& screen, platform::Surface& background, int16_t& width,
+                       int16_t& height) {
+    std::swap(m_Surfaces.picScreen, screen);
+    std::swap(m_Surfaces.picBG, background);
+    std::swap(m_View.Width, width);
+    std::swap(m_View.Height, height);
+    m_Window.BoardResized();
+}
+
 void Puzzle::AdoptBoard(BoardSurfaces& work, const MiniatureRect& miniature) {
     m_Surfaces.picMasks[1] = std::move(work.picMasks[1]);
     m_Surfaces.picPat = std::move(work.picPat);

@@ -90,6 +90,14 @@ private:
     // the miniature shows the picture.
     void AdoptBoard(BoardSurfaces& work, const MiniatureRect& miniature);
 
+    // The board's two surfaces and its size change places with these; the
+    // window follows. Cannot fail.
+    void SwapBoard(platform::Surface& screen, platform::Surface& background, int16_t& width, int16_t& height);
+
+    // After a scatter: the board grows where pieces lie beyond it. Where its
+    // surfaces cannot be had, the board stays as it is.
+    void GrowBoardToLayout();
+
     bool m_GivingUp = false;
     GameState& m_State;
     BoardSurfaces& m_Surfaces;

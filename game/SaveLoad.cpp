@@ -1,6 +1,8 @@
 // Saving the running game and loading a saved one. A load reads and checks
 // the whole file and the picture before it touches the game on the board,
 // so a damaged file or a missing picture never leaves half a game behind.
+#include "game/BoardLayout.h"
+#include "game/Completion.h"
 #include "game/Fitting.h"
 #include "game/Numeric.h"
 #include "game/Puzzle.h"
@@ -161,10 +163,25 @@ bool Puzzle::LoadGame(const QString& fileName) {
         }
         const MiniatureRect miniature = MiniatureFor(picture.FileSize);
 
+        // A game saved on a larger screen, or played beyond the board's
+        // edges, gets a board that holds every piece and the solved picture;
+        // the pieces move only where they lie off its near edges. The file
+        // stays as it is until the player saves.
+        BoardFit board = FitBoardToLayout(next.Pieces, next.PieceBox, next.PieceStep, SnapStep(next), fit->GridW,
+                                          fit->GridH, BoardForScreen(next.ScreenW, next.ScreenH));
+        next.Pieces = std::move(board.Pieces);
+        const bool resized = board.Width != m_View.Width || board.Height != m_View.Height;
+        if (resized) {
+            const uint32_t back = platform::PixelFromColor(m_Surfaces.BackColor);
+            work.picScreen = platform::Surface(board.Width, board.Height, back);
+            work.picBG = platform::Surface(board.Width, board.Height, back);
+        }
+
         // Nothing below can fail: the saved game replaces the one on the board.
         next.SelectedPiece = -1;  // no piece is drawn as held
         next.BoardReady = true;
         m_State = std::move(next);
+        if (resized) SwapBoard(work.picScreen, work.picBG, board.Width, board.Height);
         m_Window.Centralize();
         m_Window.Maximize();
         AdoptBoard(work, miniature);

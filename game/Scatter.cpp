@@ -1,11 +1,14 @@
 // Scattering the pieces, and the restart command that scatters them again.
 #include "game/Scatter.h"
 
+#include "game/BoardLayout.h"
+#include "game/Completion.h"
 #include "game/Levels.h"
 #include "game/Numeric.h"
 #include "game/Puzzle.h"
 #include "game/PuzzleModule.h"
 
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -91,6 +94,25 @@ int ShufflePieces(GameState& state, BoardSurfaces& surfaces, const BoardView& vi
     return turns;
 }
 
+void Puzzle::GrowBoardToLayout() {
+    BoardFit board =
+        FitBoardToLayout(m_State.Pieces, m_State.PieceBox, m_State.PieceStep, SnapStep(m_State),
+                         Int16(m_Surfaces.picMaster.Width()), Int16(m_Surfaces.picMaster.Height()),
+                         BoardRect{m_View.Left, m_View.Top, m_View.Width, m_View.Height});
+    if (board.Width != m_View.Width || board.Height != m_View.Height) {
+        const uint32_t back = platform::PixelFromColor(m_Surfaces.BackColor);
+        platform::Surface screen, background;
+        try {
+            screen = platform::Surface(board.Width, board.Height, back);
+            background = platform::Surface(board.Width, board.Height, back);
+        } catch (const std::bad_alloc&) {
+            return;  // the board stays as it is
+        }
+        SwapBoard(screen, background, board.Width, board.Height);
+    }
+    m_State.Pieces = std::move(board.Pieces);
+}
+
 void Puzzle::mnuShuffle_Click() {
     // Nothing to restart before the first cut (also reached through F3).
     if (m_State.Pieces.empty() || m_Surfaces.picPat.size() <= 1) return;
@@ -103,6 +125,7 @@ void Puzzle::mnuShuffle_Click() {
     m_Host.SetBusyPointer(true);
     try {
         ShufflePieces(m_State, m_Surfaces, m_View, m_Random, [this] { return m_Host.TimeOfDay(); });
+        GrowBoardToLayout();
         PuzzleModule::DrawBoard(m_State, m_Surfaces);
         m_Window.RefreshBoard();
     } catch (const std::exception&) {

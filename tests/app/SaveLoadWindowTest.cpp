@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,18 @@ protected:
     void StartGame() {
         game::ChooseLevel(state, 3);
         ASSERT_TRUE(window->Puzzle().NewGameSetup(picture));
+    }
+
+    // A copy of a saved game, its first piece's Left and Top replaced by `place`.
+    QString WithFirstPieceAt(const QString& file, const QString& name, const QByteArray& place) {
+        QFile saved(file);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = saved.readAll().split('\n');
+        lines[10] = place + lines[10].mid(lines[10].indexOf("  ", lines[10].indexOf("  ") + 2));
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join('\n'));
+        return f.fileName();
     }
 
     QTemporaryDir dir;
@@ -153,21 +166,42 @@ TEST_F(SaveLoadWindow, LoadingReplacesTheGameAndCancellingChangesNothing) {
     EXPECT_EQ(state.PicFile, picture);
 }
 
+// A piece beyond this screen's board (1536 x 1152), as a larger screen's
+// game has them: the board grows, its scroll bars reach its far edges, and
+// scrolled as far as they go the piece is in the window.
+TEST_F(SaveLoadWindow, AGameFromALargerScreenIsScrolledToItsFarPieces) {
+    StartGame();
+    const QString file = dir.filePath("Save/jogo.pzl");
+    host.SaveAnswers.push_back(file);
+    window->mnuSaveGame->trigger();
+    host.OpenAnswers.push_back(WithFirstPieceAt(file, "grande.pzl", " 2068  1300"));
+    window->mnuLoadGame->trigger();
+    ASSERT_TRUE(host.Messages.empty());
+    const game::BoardView& view = window->Puzzle().View();
+    const int box = state.PieceBox;
+    ASSERT_EQ(state.Pieces[0].Left, 2068);
+    EXPECT_EQ(view.Width, 2068 + box);
+    EXPECT_EQ(view.Height, 1300 + box);
+    EXPECT_EQ(window->picScreen()->size(), QSize(view.Width, view.Height));
+    EXPECT_EQ(window->Puzzle().Surfaces().picScreen.Width(), view.Width);
+    const QSize client = window->ClientArea()->size();
+    EXPECT_EQ(window->HScroll1()->maximum(), view.Width - client.width());
+    EXPECT_EQ(window->VScroll1()->maximum(), view.Height - client.height());
+
+    window->HScroll1()->setValue(window->HScroll1()->maximum());
+    window->VScroll1()->setValue(window->VScroll1()->maximum());
+    const QPoint at = window->picScreen()->pos() + QPoint(state.Pieces[0].Left, state.Pieces[0].Top);
+    EXPECT_EQ(at.x() + box, client.width());
+    EXPECT_EQ(at.y() + box, client.height());
+}
+
 TEST_F(SaveLoadWindow, FarPiecesAndFailingHandlersNeverEndTheProgram) {
     StartGame();
     const QString file = dir.filePath("Save/jogo.pzl");
     host.SaveAnswers.push_back(file);
     window->mnuSaveGame->trigger();
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = saved.readAll().split('\n');
     auto withFirstPieceAt = [&](const QString& name, const QByteArray& place) {
-        QList<QByteArray> copy = lines;
-        copy[10] = place + copy[10].mid(copy[10].indexOf("  ", copy[10].indexOf("  ") + 2));
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(copy.join('\n'));
-        return f.fileName();
+        return WithFirstPieceAt(file, name, place);
     };
     const std::vector<game::PieceRec> before = state.Pieces;
 
@@ -179,13 +213,17 @@ TEST_F(SaveLoadWindow, FarPiecesAndFailingHandlersNeverEndTheProgram) {
     EXPECT_EQ(state.Pieces, before);
     EXPECT_TRUE(state.GameRunning);
 
-    // At the 16-bit edge: loaded, and every piece dropped.
+    // At the 16-bit edge: loaded, brought onto the board, and every piece
+    // dropped.
     host.OpenAnswers.push_back(withFirstPieceAt("edge.pzl", " 32767 -32768"));
     window->mnuLoadGame->trigger();
     ASSERT_EQ(host.Messages.size(), 1u);
     ASSERT_TRUE(state.GameRunning);
-    EXPECT_EQ(state.Pieces[0].Left, 32767);
-    EXPECT_EQ(state.Pieces[0].Top, -32768);
+    const game::BoardView& view = window->Puzzle().View();
+    EXPECT_GE(state.Pieces[0].Left, 0);
+    EXPECT_GE(state.Pieces[0].Top, 0);
+    EXPECT_LE(state.Pieces[0].Left + state.PieceBox, view.Width);
+    EXPECT_LE(state.Pieces[0].Top + state.PieceBox, view.Height);
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QWidget* board = window->picScreen();
         QMouseEvent e(type, at, board->mapToGlobal(at), button, buttons, Qt::NoModifier);

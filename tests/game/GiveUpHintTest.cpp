@@ -62,6 +62,27 @@ TEST(GiveUpTest, TurnedTopLeftPieceIsTurnedUprightAndAnchorsAtTheCorner) {
     EXPECT_EQ(b.Piece(3).Top, 121 + 44);
 }
 
+// Scrolled to the board's far corner (800 x 600, the window a quarter of
+// it): a picture that fits ends on the board, one wider than the board
+// starts at the corner as ever.
+TEST(GiveUpTest, ThePictureEndsOnTheBoardWhereItFits) {
+    struct Case {
+        int16_t cols, rows;
+        int16_t left, top;
+    };
+    for (const Case c : {Case{10, 8, 319, 209}, Case{20, 2, 385, 286}}) {
+        SCOPED_TRACE(c.cols);
+        PlayBoard b(c.cols, c.rows);
+        b.view.Left = static_cast<int16_t>(b.view.ScaleWidth - b.view.Width);
+        b.view.Top = static_cast<int16_t>(b.view.ScaleHeight - b.view.Height);
+        b.puzzle.MnDesistir_Click();
+        for (const auto& p : b.state.Pieces) {
+            EXPECT_EQ(p.Left, c.left + p.Col * 44);
+            EXPECT_EQ(p.Top, c.top + p.Row * 44);
+        }
+    }
+}
+
 TEST(GiveUpTest, AHeldPieceIsLetGoAndEventsDuringTheAnimationAreIgnored) {
     PlayBoard b(3, 3);
     b.Solve(99, 99);

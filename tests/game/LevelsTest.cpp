@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +110,93 @@ TEST(BoardLayout, ScrollRanges) {
     EXPECT_FALSE(tooFar.ValueFits);
     // Large change rounds half to even: 3 / 1.5 = 2, 75 / 1.5 = 50, 1.5 / 1.5...
     EXPECT_EQ(game::ScrollFor(1003, 1000, 0).LargeChange, 2);
+}
+
+// Pieces of a Hard game on a 1280 screen (box 100, step 55, snap 11).
+game::PieceRec At(int16_t col, int16_t row, int left, int top, int16_t rotation = 0) {
+    game::PieceRec p;
+    p.Col = col;
+    p.Row = row;
+    p.Left = static_cast<int16_t>(left);
+    p.Top = static_cast<int16_t>(top);
+    p.Rotation = rotation;
+    return p;
+}
+
+game::BoardFit Fit(const std::vector<game::PieceRec>& pieces, game::BoardRect base, int16_t gridW = 550,
+                   int16_t gridH = 440) {
+    return game::FitBoardToLayout(pieces, 100, 55, 11, gridW, gridH, base);
+}
+
+TEST(BoardLayout, ABoardThatHoldsTheLayoutStaysAsItIs) {
+    const game::BoardRect base = game::BoardForScreen(1280, 1024);  // 1600 x 1280
+    // Squares may overhang an edge while their centres are on the board.
+    const std::vector<game::PieceRec> pieces{At(0, 0, -49, -49), At(1, 0, 1549, 1229), At(2, 0, 700, 600, 3)};
+    const game::BoardFit fit = Fit(pieces, base);
+    EXPECT_EQ(fit.Width, 1600);
+    EXPECT_EQ(fit.Height, 1280);
+    EXPECT_EQ(fit.Pieces, pieces);
+}
+
+TEST(BoardLayout, ABoardGrowsToHoldFarPiecesAndTheSolvedPicture) {
+    const game::BoardRect base = game::BoardForScreen(1366, 768);  // 1708 x 960
+    // A joined pair beyond the right edge, a piece whose centre lies above
+    // the top: the layout moves down by whole snap steps, the board grows
+    // right and down to the last whole square.
+    const std::vector<game::PieceRec> pieces{At(0, 0, 2013, 900), At(1, 0, 2068, 900), At(0, 1, 300, -60, 1)};
+    const game::BoardFit fit = Fit(pieces, base);
+    EXPECT_EQ(fit.Width, 2168);
+    EXPECT_EQ(fit.Height, 900 + 66 + 100);
+    ASSERT_EQ(fit.Pieces.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(fit.Pieces[k].Left, pieces[k].Left) << k;
+        EXPECT_EQ(fit.Pieces[k].Top, pieces[k].Top + 66) << k;
+    }
+    // Only the picture too large: the board holds it, nothing moves.
+    const game::BoardFit picture = Fit({At(0, 0, 10, 10)}, base, 2000, 900);
+    EXPECT_EQ(picture.Width, 2100);
+    EXPECT_EQ(picture.Height, 1000);
+    EXPECT_EQ(picture.Pieces[0].Left, 10);
+    // A centre left of the board: the layout moves right until every square is on it.
+    const game::BoardFit left = Fit({At(0, 0, -60, 10), At(1, 0, -5, 10), At(3, 3, -40, 500)}, base);
+    EXPECT_EQ(left.Width, 1708);
+    EXPECT_EQ(left.Pieces[0].Left, 6);
+    EXPECT_EQ(left.Pieces[1].Left, 61);
+    EXPECT_EQ(left.Pieces[2].Left, 26);
+    EXPECT_EQ(left.Pieces[2].Top, 500);
+}
+
+TEST(BoardLayout, ALayoutBeyondTheLargestBoardMovesItsGroupsOntoIt) {
+    const game::BoardRect base = game::BoardForScreen(800, 600);  // 1600 x 1200
+    // A joined pair at the far corner of the 16-bit range, a turned piece
+    // in line with it (not joined), a piece already on the board, and a
+    // joined row wider than any board.
+    std::vector<game::PieceRec> pieces{At(0, 0, 32600, -32768), At(1, 0, 32655, -32768),
+                                       At(2, 0, 32710, -32768, 2), At(3, 0, 400, 400)};
+    for (int16_t c = 0; c < 590; ++c) pieces.push_back(At(c, 5, 22 + c * 55, 1000));
+    const game::BoardFit fit = Fit(pieces, base);
+    const int64_t area = int64_t{fit.Width} * fit.Height;
+    EXPECT_LE(area, game::kMaxBoardPixels);
+    EXPECT_GT(area, game::kMaxBoardPixels - 2 * 32767);
+    EXPECT_GE(fit.Width, 1600);
+    EXPECT_GE(fit.Height, 1200);
+    for (size_t k = 0; k < 4; ++k) {
+        const game::PieceRec& p = fit.Pieces[k];
+        EXPECT_GE(p.Left, 0) << k;
+        EXPECT_GE(p.Top, 0) << k;
+        EXPECT_LE(p.Left + 100, fit.Width) << k;
+        EXPECT_LE(p.Top + 100, fit.Height) << k;
+    }
+    // Each group moved whole, by snap steps, to the nearest place on the board.
+    EXPECT_EQ(fit.Pieces[1].Left - fit.Pieces[0].Left, 55);
+    EXPECT_EQ(fit.Pieces[1].Top, fit.Pieces[0].Top);
+    EXPECT_EQ((fit.Pieces[0].Left - 32600) % 11, 0);
+    EXPECT_LT(fit.Width - (fit.Pieces[1].Left + 100), 11);
+    EXPECT_LT(fit.Width - (fit.Pieces[2].Left + 100), 11);
+    EXPECT_EQ(fit.Pieces[0].Top, 1);
+    EXPECT_EQ(fit.Pieces[3].Left, 400);
+    EXPECT_EQ(fit.Pieces[3].Top, 400);
+    for (size_t k = 4; k < pieces.size(); ++k) EXPECT_EQ(fit.Pieces[k], pieces[k]) << k;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ public:
 
     int Refreshes = 0;
     int Centralizes = 0;
+    int BoardResizes = 0;
     bool Timer = false;
     bool Sounds = true;
     bool Miniature = true;
@@ -32,6 +33,7 @@ public:
         m_View.Left = left;
         m_View.Top = top;
     }
+    void BoardResized() override { ++BoardResizes; }
     void SetTimer(bool on) override { Timer = on; }
     bool TimerOn() const override { return Timer; }
     bool SoundsChecked() const override { return Sounds; }
