@@ -171,8 +171,11 @@ BoardFit FitBoardToLayout(const std::vector<PieceRec>& pieces, int16_t pieceBox,
         return fit;
     }
 
+    // Such a layout is no game's own (a hand-edited file, or a picture
+    // thousands of pieces long): the board holds the solved picture, as
+    // much of it as the limits allow, and the groups come onto it.
     int w = 0, h = 0;
-    CappedBoard(x.Need, y.Need, baseW, baseH, w, h);
+    CappedBoard(std::max(baseW, gridW + box), std::max(baseH, gridH + box), baseW, baseH, w, h);
     fit.Width = static_cast<int16_t>(w);
     fit.Height = static_cast<int16_t>(h);
     const std::vector<int> group = JoinedGroups(pieces, pieceStep);

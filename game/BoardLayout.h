@@ -60,12 +60,12 @@ struct BoardFit {
 //  - A centre beyond base's far edge, or a picture larger than base, grows
 //    the board to hold every whole square and the picture.
 //  - A board is at most 16 bits a side and kMaxBoardPixels in all (or
-//    base's size where that is more). A layout that needs more gets that
-//    largest board, sides in the layout's proportion but never below base,
-//    and is not moved as a whole: each joined group (a turned piece is one
-//    of its own) that does not lie wholly on it moves, by a multiple of
-//    `snapStep`, to the nearest place where it does. A group too large for
-//    the board stays where it is.
+//    base's size where that is more). A layout that needs more gets the
+//    board that holds the solved picture within those limits (sides in its
+//    proportion but never below base), and is not moved as a whole: each
+//    joined group (a turned piece is one of its own) that does not lie
+//    wholly on it moves, by a multiple of `snapStep`, to the nearest place
+//    where it does. A group too large for the board stays where it is.
 // Where `base` already holds the layout, nothing changes.
 BoardFit FitBoardToLayout(const std::vector<PieceRec>& pieces, int16_t pieceBox, int16_t pieceStep,
                           int16_t snapStep, int16_t gridW, int16_t gridH, BoardRect base);

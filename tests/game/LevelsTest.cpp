@@ -174,12 +174,10 @@ TEST(BoardLayout, ALayoutBeyondTheLargestBoardMovesItsGroupsOntoIt) {
     std::vector<game::PieceRec> pieces{At(0, 0, 32600, -32768), At(1, 0, 32655, -32768),
                                        At(2, 0, 32710, -32768, 2), At(3, 0, 400, 400)};
     for (int16_t c = 0; c < 590; ++c) pieces.push_back(At(c, 5, 22 + c * 55, 1000));
+    // The board is the one that holds the solved picture, here the screen's.
     const game::BoardFit fit = Fit(pieces, base);
-    const int64_t area = int64_t{fit.Width} * fit.Height;
-    EXPECT_LE(area, game::kMaxBoardPixels);
-    EXPECT_GT(area, game::kMaxBoardPixels - 2 * 32767);
-    EXPECT_GE(fit.Width, 1600);
-    EXPECT_GE(fit.Height, 1200);
+    EXPECT_EQ(fit.Width, 1600);
+    EXPECT_EQ(fit.Height, 1200);
     for (size_t k = 0; k < 4; ++k) {
         const game::PieceRec& p = fit.Pieces[k];
         EXPECT_GE(p.Left, 0) << k;
@@ -197,6 +195,15 @@ TEST(BoardLayout, ALayoutBeyondTheLargestBoardMovesItsGroupsOntoIt) {
     EXPECT_EQ(fit.Pieces[3].Left, 400);
     EXPECT_EQ(fit.Pieces[3].Top, 400);
     for (size_t k = 4; k < pieces.size(); ++k) EXPECT_EQ(fit.Pieces[k], pieces[k]) << k;
+    // A solved picture as long as the row: the board holds it, and the row.
+    const game::BoardFit line = Fit(pieces, base, 32450, 44);
+    EXPECT_EQ(line.Width, 32550);
+    EXPECT_EQ(line.Height, 1200);
+    for (size_t k = 4; k < pieces.size(); ++k) EXPECT_EQ(line.Pieces[k], pieces[k]) << k;
+    // One larger than the limits allow: as much of it as they do.
+    const game::BoardFit huge = Fit(pieces, base, 32000, 3000);
+    EXPECT_LE(int64_t{huge.Width} * huge.Height, game::kMaxBoardPixels);
+    EXPECT_GT(int64_t{huge.Width} * huge.Height, game::kMaxBoardPixels - 2 * 32767);
 }
 
 }  // namespace
