@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/BoardLayout.h"
+#include "game/Levels.h"
 #include "game/Puzzle.h"
 #include "support/FakeHost.h"
 #include "support/FakeWindow.h"
