@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QList>
 #include <QString>
@@ -301,6 +302,21 @@ inline QByteArray WithOrientation(QByteArray jpeg, int orientation) {
                             QByteArray(6, '\0');
     const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
     return jpeg.insert(2, QByteArray("\xFF\xE1", 2) + Big32(static_cast<uint32_t>(exif.size() + 2)).mid(2) + exif);
+}
+
+// A picture with a different colour at almost every pixel.
+inline QImage Drawing(int w, int h, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x * 7 + y * 13) & 255));
+    return image.convertToFormat(format);
+}
+
+// Qt's own decode of a file, whole or scaled as its decoder scales it.
+inline QImage QtDecode(const QString& path, QSize size = QSize()) {
+    QImageReader reader(path);
+    if (size.isValid()) reader.setScaledSize(size);
+    return reader.read();
 }
 
 inline QString Write(const QString& path, const QByteArray& bytes) {
