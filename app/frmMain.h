@@ -123,6 +123,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The scroll bars' fixed sides.
+    static constexpr int kHScrollHeight = 15;
+    static constexpr int kVScrollWidth = 13;
+
     void BuildMenus();
     void BuildControls();
     void Form_Resize();
