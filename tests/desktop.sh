@@ -12,22 +12,45 @@ filter=$4
 work=$(mktemp -d)
 xvfb=
 wm=
+lock="${TMPDIR:-/tmp}/zelvano-xvfb.lock"
 cleanup() {
     set +e
     [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    # A server removes its lock file and socket as it ends: no other starts
+    # meanwhile, or it could take the number and lose them.
+    exec 9>"$lock"
+    flock 9
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The server picks a free display itself and names it on the pipe, so that
-# test runs side by side never race for one.
 mkfifo "$work/display"
+# Servers side by side must not share a number. A server that picks its
+# own (-displayfd) probes those of the others and, where one is too busy to
+# answer in time, takes it for stale and removes its socket: a window
+# manager then finds no display there. So each gets a number of its own
+# that no socket or lock file names, chosen, and the server started or
+# ended, only while this lock is held (the server itself does not inherit
+# it).
+exec 9>"$lock"
+flock 9
+number=
+for n in $(seq 50 250); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        number=$n
+        break
+    fi
+done
+[ -n "$number" ] || { echo "no free display number" >&2; exit 1; }
 # Its framebuffer, a file in the work folder, is the screen as the windows
-# painted it, for the tests that judge pixels.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -fbdir "$work" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# painted it, for the tests that judge pixels. It names its display once it
+# takes connections.
+Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -fbdir "$work" -nolisten tcp 3>"$work/display" 9>&- \
+    >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-read -r -t 20 number <"$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+read -r -t 20 ready <"$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+exec 9>&-
 export DISPLAY=":$number"
 
 if [ "$manager" = openbox ]; then
@@ -40,8 +63,8 @@ if [ "$manager" = openbox ]; then
         sleep 0.05
     done
     if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-        echo "openbox did not start" >&2
-        cat "$work/openbox.log" >&2
+        echo "openbox did not start on $DISPLAY" >&2
+        cat "$work/openbox.log" "$work/xvfb.log" >&2
         exit 1
     fi
 fi
