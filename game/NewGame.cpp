@@ -12,6 +12,7 @@
 #include "platform/PictureReader.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -36,9 +37,7 @@ bool Puzzle::NewGameSetup(const QString& filename, const std::function<void()>& 
     bool clockStopped = false;
     bool boardMoved = false;
     // The board a load grew, while the new game is set up on the screen's.
-    platform::Surface grownScreen, grownBG;
-    int16_t grownW = 0, grownH = 0;
-    bool boardResized = false;
+    std::optional<SpareBoard> grown;
     bool accepted = false;
 
     m_Window.ShowMiniature(false);
@@ -94,13 +93,8 @@ bool Puzzle::NewGameSetup(const QString& filename, const std::function<void()>& 
         const BoardRect screenBoard = BoardForScreen(m_State.ScreenW, m_State.ScreenH);
         if (screenBoard.Width > 0 && screenBoard.Height > 0 &&
             (screenBoard.Width != m_View.Width || screenBoard.Height != m_View.Height)) {
-            const uint32_t back = platform::PixelFromColor(m_Surfaces.BackColor);
-            grownScreen = platform::Surface(screenBoard.Width, screenBoard.Height, back);
-            grownBG = platform::Surface(screenBoard.Width, screenBoard.Height, back);
-            grownW = screenBoard.Width;
-            grownH = screenBoard.Height;
-            SwapBoard(grownScreen, grownBG, grownW, grownH);
-            boardResized = true;
+            grown = EmptyBoard(screenBoard.Width, screenBoard.Height);
+            SwapBoard(*grown);
         }
         m_Window.Centralize();
         boardMoved = true;
@@ -133,7 +127,7 @@ bool Puzzle::NewGameSetup(const QString& filename, const std::function<void()>& 
     }
 
     if (!accepted) {
-        if (boardResized) SwapBoard(grownScreen, grownBG, grownW, grownH);
+        if (grown) SwapBoard(*grown);
         if (boardMoved) m_Window.MoveBoard(viewBefore.Left, viewBefore.Top);
         if (clockStopped && clockWasOn) m_Window.SetTimer(true);
         m_Window.ShowMiniature(boxWasShown);

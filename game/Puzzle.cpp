@@ -29,12 +29,16 @@ void Puzzle::ShowTooSmall() {
     m_Host.ShowMessage(box);
 }
 
-void Puzzle::SwapBoard(platform::Surface& screen, platform::Surface& background, int16_t& width,
-                       int16_t& height) {
-    std::swap(m_Surfaces.picScreen, screen);
-    std::swap(m_Surfaces.picBG, background);
-    std::swap(m_View.Width, width);
-    std::swap(m_View.Height, height);
+Puzzle::SpareBoard Puzzle::EmptyBoard(int16_t width, int16_t height) const {
+    const uint32_t back = platform::PixelFromColor(m_Surfaces.BackColor);
+    return {platform::Surface(width, height, back), platform::Surface(width, height, back), width, height};
+}
+
+void Puzzle::SwapBoard(SpareBoard& spare) {
+    std::swap(m_Surfaces.picScreen, spare.Screen);
+    std::swap(m_Surfaces.picBG, spare.Background);
+    std::swap(m_View.Width, spare.Width);
+    std::swap(m_View.Height, spare.Height);
     m_Window.BoardResized();
 }
 

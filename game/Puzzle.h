@@ -90,9 +90,19 @@ private:
     // the miniature shows the picture.
     void AdoptBoard(BoardSurfaces& work, const MiniatureRect& miniature);
 
-    // The board's two surfaces and its size change places with these; the
-    // window follows. Cannot fail.
-    void SwapBoard(platform::Surface& screen, platform::Surface& background, int16_t& width, int16_t& height);
+    // A board beside the one on the screen: its two surfaces and its size.
+    struct SpareBoard {
+        platform::Surface Screen;
+        platform::Surface Background;
+        int16_t Width = 0;
+        int16_t Height = 0;
+    };
+    // An empty board of that size in the board colour; throws std::bad_alloc
+    // where its surfaces cannot be had.
+    SpareBoard EmptyBoard(int16_t width, int16_t height) const;
+    // The board changes places with `spare`, which then holds the old one;
+    // the window follows. Cannot fail.
+    void SwapBoard(SpareBoard& spare);
 
     // After a scatter: the board grows where pieces lie beyond it. Where its
     // surfaces cannot be had, the board stays as it is.

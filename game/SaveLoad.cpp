@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -170,18 +171,14 @@ bool Puzzle::LoadGame(const QString& fileName) {
         BoardFit board = FitBoardToLayout(next.Pieces, next.PieceBox, next.PieceStep, SnapStep(next), fit->GridW,
                                           fit->GridH, BoardForScreen(next.ScreenW, next.ScreenH));
         next.Pieces = std::move(board.Pieces);
-        const bool resized = board.Width != m_View.Width || board.Height != m_View.Height;
-        if (resized) {
-            const uint32_t back = platform::PixelFromColor(m_Surfaces.BackColor);
-            work.picScreen = platform::Surface(board.Width, board.Height, back);
-            work.picBG = platform::Surface(board.Width, board.Height, back);
-        }
+        std::optional<SpareBoard> spare;
+        if (board.Width != m_View.Width || board.Height != m_View.Height) spare = EmptyBoard(board.Width, board.Height);
 
         // Nothing below can fail: the saved game replaces the one on the board.
         next.SelectedPiece = -1;  // no piece is drawn as held
         next.BoardReady = true;
         m_State = std::move(next);
-        if (resized) SwapBoard(work.picScreen, work.picBG, board.Width, board.Height);
+        if (spare) SwapBoard(*spare);
         m_Window.Centralize();
         m_Window.Maximize();
         AdoptBoard(work, miniature);

@@ -100,15 +100,13 @@ void Puzzle::GrowBoardToLayout() {
                          Int16(m_Surfaces.picMaster.Width()), Int16(m_Surfaces.picMaster.Height()),
                          BoardRect{m_View.Left, m_View.Top, m_View.Width, m_View.Height});
     if (board.Width != m_View.Width || board.Height != m_View.Height) {
-        const uint32_t back = platform::PixelFromColor(m_Surfaces.BackColor);
-        platform::Surface screen, background;
+        SpareBoard spare;
         try {
-            screen = platform::Surface(board.Width, board.Height, back);
-            background = platform::Surface(board.Width, board.Height, back);
+            spare = EmptyBoard(board.Width, board.Height);
         } catch (const std::bad_alloc&) {
             return;  // the board stays as it is
         }
-        SwapBoard(screen, background, board.Width, board.Height);
+        SwapBoard(spare);
     }
     m_State.Pieces = std::move(board.Pieces);
 }
