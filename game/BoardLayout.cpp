@@ -1,5 +1,6 @@
 #include "game/BoardLayout.h"
 
+#include "game/Grouping.h"
 #include "game/Numeric.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void CappedBoard(int64_t needW, int64_t needH, int baseW, int baseH, int& w, int
 
 // The groups of joined pieces: neighbouring home cells, both upright,
 // exactly a step apart. Each piece gets the index of its group's root.
-std::vector<int> JoinedGroups(const std::vector<PieceRec>& pieces, int step) {
+std::vector<int> JoinedGroups(const std::vector<PieceRec>& pieces, int16_t step) {
     const int n = static_cast<int>(pieces.size());
     std::vector<int> root(static_cast<size_t>(n));
     std::iota(root.begin(), root.end(), 0);
@@ -122,8 +123,7 @@ std::vector<int> JoinedGroups(const std::vector<PieceRec>& pieces, int step) {
         for (const auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
             const auto it = cell.find(key(a.Col + dc, a.Row + dr));
             if (it == cell.end()) continue;
-            const PieceRec& b = pieces[static_cast<size_t>(it->second)];
-            if (b.Rotation == 0 && b.Left == a.Left + dc * step && b.Top == a.Top + dr * step)
+            if (JoinedAt(a, pieces[static_cast<size_t>(it->second)], dc, dr, step))
                 root[static_cast<size_t>(find(i))] = find(it->second);
         }
     }

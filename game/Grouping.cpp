@@ -51,9 +51,7 @@ int NextJoin(const GameState& s, int i, Dir d) {
     while (k < n && (k == i || s.Pieces[static_cast<size_t>(k)].PicIndex != wanted)) ++k;
     if (k == n) return -1;
     const PieceRec& to = s.Pieces[static_cast<size_t>(k)];
-    if (to.InGroup || to.Rotation != 0) return -1;
-    if (to.Col != from.Col + r.dCol || to.Row != from.Row + r.dRow) return -1;
-    if (to.Left != from.Left + r.dCol * s.PieceStep || to.Top != from.Top + r.dRow * s.PieceStep) return -1;
+    if (to.InGroup || !JoinedAt(from, to, r.dCol, r.dRow, s.PieceStep)) return -1;
     return k;
 }
 
@@ -113,6 +111,11 @@ void Walk(GameState& s, int start, Dir dir) {
 }
 
 }  // namespace
+
+bool JoinedAt(const PieceRec& from, const PieceRec& to, int dCol, int dRow, int16_t step) {
+    return to.Rotation == 0 && to.Col == from.Col + dCol && to.Row == from.Row + dRow &&
+           to.Left == from.Left + dCol * step && to.Top == from.Top + dRow * step;
+}
 
 void CollectGroup(GameState& state, int16_t held) {
     JoinLeft(state, held);

@@ -9,6 +9,11 @@
 
 namespace game {
 
+// Whether `to` lies joined to `from` dCol columns and dRow rows away: its
+// home cell is that far from `from`'s, it lies upright, exactly that many
+// steps away on the board.
+bool JoinedAt(const PieceRec& from, const PieceRec& to, int dCol, int dRow, int16_t step);
+
 // Collects the group of the held piece `held` (always index 0): the walk to
 // the left, then right, up and down, each to its end. Every joined piece
 // gets InGroup and its offset from the held piece in GroupDX, GroupDY.
