@@ -50,15 +50,7 @@ inline bool WritePhotograph(const QString& path, int w, int h, const damaged::Jp
     FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
     if (!file) return false;
     damaged::EncodeJpeg(w, h, coding, [&](int y, unsigned char* row) {
-        const int n = coding.Cmyk ? 4 : 3;
-        for (int x = 0; x < w; ++x) {
-            const QRgb px = PhotographPixel(x, y, w, h);
-            unsigned char* p = row + n * x;
-            p[0] = static_cast<unsigned char>(qRed(px));
-            p[1] = static_cast<unsigned char>(qGreen(px));
-            p[2] = static_cast<unsigned char>(qBlue(px));
-            if (n == 4) p[3] = 255;
-        }
+        for (int x = 0; x < w; ++x) damaged::PutPixel(coding, row, x, PhotographPixel(x, y, w, h));
     }, file);
     return std::fclose(file) == 0;
 }

@@ -15,7 +15,6 @@ namespace {
 
 using Header = PictureHeader;
 
-
 // Bounds on how many pixels a file of a given size can honestly hold. Each
 // sits above the most a format's coding can compress, so that every picture
 // a program writes passes (photographs, uniform colours, 1-bit and tiny
@@ -83,7 +82,6 @@ uint16_t Little16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] <
 uint32_t Little32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-
 
 // A picture its decoder must hold whole (decodeBytes: what that takes) is
 // refused over the caps above, as too large to play.

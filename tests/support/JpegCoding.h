@@ -72,29 +72,27 @@ inline QByteArray EncodeJpeg(int w, int h, const JpegCoding& coding, const JpegR
     return bytes;
 }
 
-// An image's pixels in `coding` (CMYK as the inverse of its colours).
+// Puts a colour at pixel x of a row in `coding`: grey, inverted CMYK (the
+// colour as 255 less each ink, no black ink) or RGB.
+inline void PutPixel(const JpegCoding& coding, unsigned char* row, int x, QRgb colour) {
+    if (coding.Grey) {
+        row[x] = static_cast<unsigned char>(qGray(colour));
+        return;
+    }
+    const int n = coding.Cmyk ? 4 : 3;
+    unsigned char* p = row + n * x;
+    p[0] = static_cast<unsigned char>(qRed(colour));
+    p[1] = static_cast<unsigned char>(qGreen(colour));
+    p[2] = static_cast<unsigned char>(qBlue(colour));
+    if (n == 4) p[3] = 255;
+}
+
+// An image's pixels in `coding`.
 inline QByteArray EncodeJpeg(const QImage& image, const JpegCoding& coding) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     return EncodeJpeg(rgb.width(), rgb.height(), coding, [&](int y, unsigned char* row) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            if (coding.Grey) {
-                row[x] = static_cast<unsigned char>(qGray(line[x]));
-            } else if (coding.Cmyk) {
-                // Adobe's inverted CMYK: 255 - ink, no black ink.
-                unsigned char* p = row + 4 * x;
-                p[0] = static_cast<unsigned char>(r);
-                p[1] = static_cast<unsigned char>(g);
-                p[2] = static_cast<unsigned char>(b);
-                p[3] = 255;
-            } else {
-                unsigned char* p = row + 3 * x;
-                p[0] = static_cast<unsigned char>(r);
-                p[1] = static_cast<unsigned char>(g);
-                p[2] = static_cast<unsigned char>(b);
-            }
-        }
+        for (int x = 0; x < rgb.width(); ++x) PutPixel(coding, row, x, line[x]);
     });
 }
 
