@@ -45,8 +45,10 @@ done
 [ -n "$number" ] || { echo "no free display number" >&2; exit 1; }
 # Its framebuffer, a file in the work folder, is the screen as the windows
 # painted it, for the tests that judge pixels. It names its display once it
-# takes connections.
-Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -fbdir "$work" -nolisten tcp 3>"$work/display" 9>&- \
+# takes connections. It must not reset when its last client leaves: a reset
+# drops every connection still being set up, so a window manager slow to
+# start under load would lose its own to the first probe below that ends.
+Xvfb ":$number" -displayfd 3 -noreset -screen 0 "${size}x24" -fbdir "$work" -nolisten tcp 3>"$work/display" 9>&- \
     >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 read -r -t 20 ready <"$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
